@@ -87,3 +87,47 @@ TEST(PlatformChoice, WaylandSessionsRunOnXWaylandWhenTheyCan) {
 
 } // namespace
 } // namespace kivo::startup
+
+#include "startup/networksetup.h"
+#include "startup/runparameters.h"
+
+namespace kivo::startup {
+namespace {
+
+// Who names the authority file and the proxy: the options, then the environment, then the run
+// parameters an administrator wrote, then the build.
+TEST(NetworkSetup, OptionsBeforeEnvironmentBeforeRunParameters) {
+    test::TempFolder folder{"kivo-network"};
+    const fs::path file = folder.path() / kRunParameterFileName;
+    std::map<std::string, std::string> env{{"https_proxy", "http://kivo:secret@env.corp:3128"}};
+    const auto choose = [&](const std::vector<std::string>& arguments) {
+        RunOptions options = RunOptions::FromArguments(arguments);
+        options.baseUrl = "https://wb.corp.example";
+        return NetworkSetup::Choose(options, file, [&](const char* name) { return env[name]; });
+    };
+
+    NetworkSetup setup = choose({});
+    EXPECT_EQ(setup.network.proxy, "http://kivo:secret@env.corp:3128") << "the clients get the credentials";
+    EXPECT_EQ(setup.proxyLine(), "proxy http://env.corp:3128 (from https_proxy)") << "never the log";
+    EXPECT_EQ(setup.trustLine(), "trust system");
+
+    WriteIniValue(file, kNetworkSection, "CaFile", "/etc/ssl/company.pem");
+    WriteIniValue(file, kNetworkSection, "Proxy", "none");
+    setup = choose({});
+    EXPECT_EQ(setup.proxyLine(), "proxy none (from the run parameters)");
+    EXPECT_EQ(setup.trustLine(), "trust system + /etc/ssl/company.pem (from the run parameters)");
+
+    env["KIVO_CA_FILE"] = "/opt/ca.pem";
+    setup = choose({"--proxy", "proxy.corp:8080"});
+    EXPECT_EQ(setup.network.proxy, "http://proxy.corp:8080");
+    EXPECT_EQ(setup.proxyLine(), "proxy http://proxy.corp:8080 (from --proxy)");
+    EXPECT_EQ(setup.trustLine(), "trust system + /opt/ca.pem (from KIVO_CA_FILE)");
+
+    setup = choose({"--ca-file=/home/lin/ca.pem", "--proxy=none"});
+    EXPECT_EQ(setup.network.caFile, "/home/lin/ca.pem");
+    EXPECT_TRUE(setup.network.proxy.empty());
+    EXPECT_EQ(setup.proxyFrom, "--proxy");
+}
+
+} // namespace
+} // namespace kivo::startup
